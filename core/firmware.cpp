@@ -9,11 +9,34 @@
 namespace quarn {
 namespace {
 
-void close_event(EFI_EVENT event) { (void)boot_services().CloseEvent(event); }
+void close_event(EFI_EVENT event) {
+  if (event) (void)boot_services().CloseEvent(event);
+}
 
 }  // namespace
 
-void* find_configuration_table(EFI_GUID guid) {
+// These are called from many places, and a call is shorter than the way through the system table.
+[[gnu::noinline]] EFI_STATUS locate_protocol(const EFI_GUID& guid, void** protocol) {
+  return boot_services().LocateProtocol(&guid, nullptr, protocol);
+}
+
+[[gnu::noinline]] EFI_STATUS handle_protocol(EFI_HANDLE handle, const EFI_GUID& guid, void** protocol) {
+  return boot_services().HandleProtocol(handle, &guid, protocol);
+}
+
+[[gnu::noinline]] EFI_STATUS install_table(const EFI_GUID& guid, void* table) {
+  return boot_services().InstallConfigurationTable(&guid, table);
+}
+
+[[gnu::noinline]] EFI_STATUS allocate_pool(EFI_MEMORY_TYPE type, uint64_t size, void*& block) {
+  return boot_services().AllocatePool(type, size, &block);
+}
+
+[[gnu::noinline]] void free_pool(void* block) {
+  if (block) (void)boot_services().FreePool(block);
+}
+
+void* find_configuration_table(const EFI_GUID& guid) {
   const auto count = static_cast<int32_t>(system_table_ptr->NumberOfTableEntries);
   for (int32_t i = 0; i < count; ++i) {
     const EFI_CONFIGURATION_TABLE& entry = system_table_ptr->ConfigurationTable[i];

@@ -10,7 +10,7 @@ namespace {
 
 bool is_console_device(EFI_HANDLE handle) {
   void* marker;
-  return boot_services().HandleProtocol(handle, &CONSOLE_OUT_DEVICE_GUID, &marker) == EFI_SUCCESS;
+  return handle_protocol(handle, CONSOLE_OUT_DEVICE_GUID, &marker) == EFI_SUCCESS;
 }
 
 // Among the devices whose current mode is usable: the console's, else the first.

@@ -11,18 +11,20 @@
 namespace quarn {
 namespace {
 
+using namespace std::string_view_literals;
+
 // Success also when there is no file to load.
 EFI_STATUS load_tree_from_files(const EFI_LOADED_IMAGE_PROTOCOL& loaded_image, tree_source& source) {
   void* block;
   const EFI_STATUS status =
-      load_files_named_on_cmdline(loaded_image, u"dtb=", ANY_ADDRESS, ANY_ADDRESS, &block, &source.size);
+      load_files_named_on_cmdline(loaded_image, u"dtb="sv, ANY_ADDRESS, ANY_ADDRESS, &block, &source.size);
   if (status == EFI_NOT_READY) return EFI_SUCCESS;
   if (status != EFI_SUCCESS) {
     log_message(LOG_LEVEL_ERROR "ERROR: Failed to load device tree!\n");
     return status;
   }
   source.tree = block;
-  source.file_block = pages(source.size, address_of(block));
+  source.file_block.reset(source.size, address_of(block));
   return EFI_SUCCESS;
 }
 

@@ -11,14 +11,17 @@ inline EFI_SYSTEM_TABLE* system_table_ptr = nullptr;
 inline EFI_BOOT_SERVICES& boot_services() { return *system_table_ptr->BootServices; }
 inline EFI_RUNTIME_SERVICES& runtime_services() { return *system_table_ptr->RuntimeServices; }
 
+EFI_STATUS locate_protocol(const EFI_GUID& guid, void** protocol);
+EFI_STATUS handle_protocol(EFI_HANDLE handle, const EFI_GUID& guid, void** protocol);
+
 template <typename Protocol>
 EFI_STATUS locate_protocol(Protocol*& protocol) {
-  return boot_services().LocateProtocol(&Protocol::guid, nullptr, reinterpret_cast<void**>(&protocol));
+  return locate_protocol(Protocol::guid, reinterpret_cast<void**>(&protocol));
 }
 
 template <typename Protocol>
 EFI_STATUS handle_protocol(EFI_HANDLE handle, Protocol*& protocol) {
-  return boot_services().HandleProtocol(handle, &Protocol::guid, reinterpret_cast<void**>(&protocol));
+  return handle_protocol(handle, Protocol::guid, reinterpret_cast<void**>(&protocol));
 }
 
 // Finds the protocol on the device with which `path` begins, and moves `path` past that device.
@@ -29,13 +32,14 @@ EFI_STATUS locate_protocol_on_path(const EFI_DEVICE_PATH_PROTOCOL*& path, Protoc
   return handle_protocol(handle, protocol);
 }
 
+EFI_STATUS allocate_pool(EFI_MEMORY_TYPE type, uint64_t size, void*& block);
+void free_pool(void* block);  // Null is passed over.
+
 // The first table under `guid`, or null.
-void* find_configuration_table(EFI_GUID guid);
+void* find_configuration_table(const EFI_GUID& guid);
 
 // Takes the place of any table under the same GUID. The memory stays the caller's.
-inline EFI_STATUS install_table(const EFI_GUID& guid, void* table) {
-  return boot_services().InstallConfigurationTable(&guid, table);
-}
+EFI_STATUS install_table(const EFI_GUID& guid, void* table);
 inline void withdraw_table(const EFI_GUID& guid) { (void)install_table(guid, nullptr); }
 
 // From the firmware's default algorithm. EFI_NOT_FOUND when it has no random source.

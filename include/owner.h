@@ -5,7 +5,8 @@
 namespace quarn {
 
 // Holds one thing that the firmware gave out, or nothing, and gives it back at the end of its scope.
-// Entering the kernel ends no scope: whatever is held at that moment stays allocated.
+// `release` passes over null. Entering the kernel ends no scope: whatever is held at that moment stays
+// allocated.
 template <typename T, auto release>
 class owner {
  public:
@@ -16,14 +17,9 @@ class owner {
     reset(other.hand_over());
     return *this;
   }
-  ~owner() {
-    if (held_) release(held_);
-  }
+  ~owner() { release(held_); }
 
-  void reset(T* held) {
-    if (held_) release(held_);
-    held_ = held;
-  }
+  void reset(T* held) { release(std::exchange(held_, held)); }
   // From here on somebody else releases it, or nobody does.
   T* hand_over() { return std::exchange(held_, nullptr); }
 

@@ -37,9 +37,7 @@ class pages {
   pages(uint64_t size, uint64_t address) : size_(size), address_(address) {}
   pages(const pages&) = delete;
   pages& operator=(pages&& other) noexcept {
-    release_pages(size_, address_);
-    size_ = std::exchange(other.size_, 0);
-    address_ = other.address_;
+    reset(std::exchange(other.size_, 0), other.address_);
     return *this;
   }
   ~pages() { release_pages(size_, address_); }
@@ -47,8 +45,13 @@ class pages {
   EFI_STATUS allocate_below(uint64_t size, uint64_t maximum) {
     uint64_t address;
     if (EFI_STATUS status = alloc_pages_below(size, address, maximum)) return status;
-    *this = pages(size, address);
+    reset(size, address);
     return EFI_SUCCESS;
+  }
+  void reset(uint64_t size, uint64_t address) {
+    release_pages(size_, address_);
+    size_ = size;
+    address_ = address;
   }
   // From here on somebody else releases the block, or nobody does.
   void hand_over() { size_ = 0; }

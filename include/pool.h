@@ -6,8 +6,6 @@
 
 namespace quarn {
 
-inline void free_pool(void* block) { (void)boot_services().FreePool(block); }
-
 template <typename T>
 class pool : public owner<T, free_pool> {
  public:
@@ -16,7 +14,7 @@ class pool : public owner<T, free_pool> {
   // The bytes are not initialised.
   EFI_STATUS allocate(EFI_MEMORY_TYPE type, uint64_t size = sizeof(T)) {
     void* block;
-    if (EFI_STATUS status = boot_services().AllocatePool(type, size, &block)) return status;
+    if (EFI_STATUS status = allocate_pool(type, size, block)) return status;
     this->reset(static_cast<T*>(block));
     return EFI_SUCCESS;
   }

@@ -11,6 +11,8 @@
 namespace quarn {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr struct [[gnu::packed]] {
   EFI_DEVICE_PATH_PROTOCOL vendor_node{MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP, 20};
   EFI_GUID vendor = QUARN_EFI_INITRD_MEDIA_GUID;
@@ -46,12 +48,12 @@ EFI_STATUS load_from_files(const EFI_LOADED_IMAGE_PROTOCOL* loaded_image, uint64
   if (!loaded_image) return EFI_SUCCESS;
   void* block;
   const EFI_STATUS status =
-      load_files_named_on_cmdline(*loaded_image, u"initrd=", soft_limit, hard_limit, &block, &initrd.size);
+      load_files_named_on_cmdline(*loaded_image, u"initrd="sv, soft_limit, hard_limit, &block, &initrd.size);
   if (status == EFI_NOT_READY || status == EFI_UNSUPPORTED) return EFI_SUCCESS;
   if (status != EFI_SUCCESS) return status;
 
   initrd.loaded = true;
-  initrd.memory = pages(initrd.size, address_of(block));
+  initrd.memory.reset(initrd.size, address_of(block));
   log_message(LOG_LEVEL_INFO "Loaded initrd from command line option\n");
   return EFI_SUCCESS;
 }

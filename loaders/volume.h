@@ -8,7 +8,9 @@
 
 namespace quarn {
 
-inline void close_file(EFI_FILE_PROTOCOL* file) { (void)file->Close(file); }
+inline void close_file(EFI_FILE_PROTOCOL* file) {
+  if (file) (void)file->Close(file);
+}
 using open_file = owner<EFI_FILE_PROTOCOL, close_file>;
 
 using file_name = std::array<char16_t, 256>;  // NUL-terminated.
