@@ -126,6 +126,12 @@ void put_number(output& out, const field& field, std::string_view prefix, const 
   field.pad_after(out, used);
 }
 
+const char* sign_of(bool negative, const field& field) {
+  if (negative) return "-";
+  if (field.plus_sign) return "+";
+  return field.space_sign ? " " : "";
+}
+
 void put_integer(output& out, const field& field, char conversion, va_list& arguments) {
   const bool is_signed = conversion == 'd' || conversion == 'i';
   const bool is_pointer = conversion == 'p';
@@ -137,7 +143,7 @@ void put_integer(output& out, const field& field, char conversion, va_list& argu
   int64_t least_digits = field.precision_or(is_pointer ? 16 : 1);
   const char* prefix = "";
   if (is_signed) {
-    prefix = negative ? "-" : field.plus_sign ? "+" : field.space_sign ? " " : "";
+    prefix = sign_of(negative, field);
   } else if (field.alternate && base == 8) {
     least_digits = std::max(least_digits, std::ssize(digits.text()) + 1);
   } else if (field.alternate && base == 16 && (value != 0 || least_digits > 0)) {
