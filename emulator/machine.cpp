@@ -112,6 +112,12 @@ void launch::prepare_edk2() {
   reply_first({{"any other key to continue", "\r"}});
 }
 
+std::string with_backslashes_doubled(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) escaped.append(c == '\\' ? 2 : 1, c);
+  return escaped;
+}
+
 void launch::prepare_u_boot() {
   create_symlink(U_BOOT, folder_ / "u-boot.bin");
   add({"-bios", "u-boot.bin"});
@@ -124,7 +130,7 @@ void launch::prepare_u_boot() {
   std::string script;
   for (const std::string& line : command_lines()) {
     const std::string file = "line" + std::to_string(machine_.files.size());
-    machine_.files[file] = "bootargs=" + line + "\0\0"s;
+    machine_.files[file] = "bootargs=" + with_backslashes_doubled(line) + "\0\0"s;
     script += "load virtio 0:1 $loadaddr " + file + "; env import -b $loadaddr $filesize; ";
     script += "load virtio 0:1 $kernel_addr_r quarn.efi; bootefi $kernel_addr_r; ";
   }

@@ -21,7 +21,7 @@ struct machine {
   // EDK2 serves it through LoadFile2, U-Boot from the disk. Both add " initrd=initrd" to the command line.
   std::optional<std::string> initrd;
   // With any files here, the image is started from a FAT disk that also holds them. EDK2 then uses its shell,
-  // which puts the image's name in front of the command line.
+  // which only the plain build has, and which puts the image's name in front of the command line.
   file_set files;
   // Starts the image from that disk once more, with this line, if it returns.
   std::optional<std::string> second_command_line;
