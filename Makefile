@@ -22,5 +22,21 @@ run:
 	scripts/make-image "$${KERNEL:-build/demo/kernel}" "$$image" "$$LEVEL" && \
 	build/emulator/run "$$image" "$$FIRMWARE" "$$CMDLINE" "$$INITRD"
 
+test:
+	scripts/build "image emulator test" all
+	ctest --test-dir build --output-on-failure --no-tests=error --parallel "$$(nproc)"
+
+lint:
+	scripts/build "image test lint" build.ninja
+	scripts/lint
+
+fuzz:
+	scripts/build "image test" fuzzers
+	basename -s .cpp tests/fuzz/*.cpp | xargs -P 0 -I {} scripts/fuzz {} -max_total_time="$${FUZZ_SECONDS:-600}"
+
+bench:
+	scripts/build "image emulator bench" bench/bench
+	build/bench/bench
+
 clean:
 	rm -rf build
