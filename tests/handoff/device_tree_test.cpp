@@ -71,14 +71,15 @@ TEST(DeviceTree, TheSourcesBootargsAndSeedSurviveUnlessReplaced) {
 
 TEST(DeviceTree, AFileThatIsNoUseFailsTheBoot) {
   const std::string UNABLE = error("Unable to construct new device tree.");
+  std::string endless_reservations = make_tree(zeros(200));
+  endless_reservations.replace(16, 4, be32(endless_reservations.size() - 8));
   const std::pair<std::optional<std::string>, std::string> cases[] = {
       {{}, error("Failed to open file: a") + error("Failed to load device tree!")},
       {"x", error("Device Tree header not valid!") + UNABLE},
       {make_tree("model").substr(0, 100), error("Truncated device tree! foo!") + UNABLE},
       {make_tree(zeros(2 * MiB)), UNABLE},
       {make_tree(zeros(2 * MiB - 256)), UNABLE},  // It fits, but our properties do not.
-      {make_tree("m").replace(16, 4, be32(make_tree("m").size() - 8)),
-       UNABLE},  // Reservations without an end.
+      {endless_reservations, UNABLE},
   };
   for (const auto& [file, messages] : cases) {
     simulator firmware;

@@ -27,6 +27,7 @@ TEST(KernelFile, IsRefusedWithTheReason) {
       {patched(good, 1, "z"), "no MZ signature"},
       {good.substr(0, 0x3F), "ends inside its DOS header"},
       {patched(good, PE_OFFSET, u32(UINT32_MAX)), "not inside the file"},
+      {good.substr(0, MAGIC - 1), "not inside the file"},
       {patched(good, SIGNATURE + 3, "x"), "no PE signature"},
       {patched(good, MACHINE, u16(0x8664)), "Machine is 0x8664"},
       {good.substr(0, END - 1), "ends inside its optional header"},
