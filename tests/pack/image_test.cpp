@@ -109,6 +109,15 @@ TEST_F(MakeImage, FailsWithOneLineAndLeavesNoTrace) {
   }
 }
 
+TEST_F(MakeImage, FailsWithOneLineWhenTheLinkCannotBeWritten) {
+  write_file(folder / "kernel", made_up_kernel(64 * KiB));
+  const auto [status, output] = try_run(
+      {"prlimit", "--fsize=60000", SOURCE_FOLDER / "scripts/make-image", "kernel", "out"}, folder.get());
+  EXPECT_NE(status, 0);
+  EXPECT_THAT(output, testing::MatchesRegex("out: cannot be written: File [^\n]*\n"));
+  EXPECT_EQ(run({"ls", "-A"}, folder.get()), "kernel\n");
+}
+
 TEST_F(MakeImage, RefusesWhatTheContainerCannotHold) {
   write_file(folder / "kernel", made_up_kernel(64 * KiB));
   run({BUILD_FOLDER / "packer", "kernel", "."}, folder.get());
