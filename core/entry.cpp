@@ -2,6 +2,7 @@
 
 #include "core/payload.h"
 #include "core/placement.h"
+#include "core/protection.h"
 #include "handoff/sequence.h"
 #include "linked_image.h"
 #include "log.h"
@@ -63,10 +64,13 @@ EFI_STATUS compressed_image_entry(EFI_HANDLE image_handle, EFI_SYSTEM_TABLE* sys
     release_decompression_workspace();
     return status;
   }
-  const pages kernel(size, address);
+  pages kernel(size, address);
   if (EFI_STATUS status = decompress_payload(kernel.data(), kernel.size())) return status;
 
-  return boot_decompressed_kernel(image_handle, *loaded_image, kernel.address(), command_line.get());
+  const EFI_STATUS status =
+      boot_decompressed_kernel(image_handle, *loaded_image, kernel.address(), command_line.get());
+  if (!restore_image_attributes()) kernel.hand_over();  // A leak is better than a crash.
+  return status;
 }
 
 }  // namespace quarn

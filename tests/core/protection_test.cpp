@@ -6,6 +6,7 @@ namespace quarn::sim {
 namespace {
 
 constexpr uint64_t BASE = RAM_START, SIZE = 160 * KiB;
+constexpr uint64_t XP = 0x4000, RO = 0x20000;
 
 TEST(Caches, TheCodeIsCleanedUnlessFetchSeesIt) {
   const auto clidr = [](uint64_t louu, uint64_t loc, uint64_t louis) {
@@ -34,7 +35,6 @@ TEST(Caches, TheCodeIsCleanedUnlessFetchSeesIt) {
 }
 
 TEST(Protection, CodeBecomesReadOnlyAndTheRestNotExecutable) {
-  constexpr uint64_t XP = 0x4000, RO = 0x20000;
   const struct {
     uint64_t initial, code, data;
     std::string failing_call, message;
@@ -58,6 +58,66 @@ TEST(Protection, CodeBecomesReadOnlyAndTheRestNotExecutable) {
     EXPECT_EQ(pages.of(BASE + SIZE, MiB), c.initial);
     EXPECT_EQ(firmware.take_printed(), c.message.empty() ? "" : warning("Failed to " + c.message));
   }
+}
+
+// The simulated firmware sees to it that no page is freed with other attributes than it was given with.
+TEST(Protection, IsUndoneAfterAFailedHandOffOrElseThePagesAreKept) {
+  const std::string GET = "GetMemoryAttributes", SET = "SetMemoryAttributes", CLEAR = "ClearMemoryAttributes";
+  constexpr bool FREED = false, KEPT = true;
+  const struct {
+    uint64_t initial;
+    bool kept;
+    std::map<std::string, int> refused_from;  // The nth call of that name, and all later ones.
+  } cases[] = {
+      {XP, FREED},
+      {0, FREED},
+      // The protection stops half-way.
+      {XP, FREED, {{GET, 1}, {SET, 1}, {CLEAR, 1}}},
+      {XP, FREED, {{SET, 1}, {CLEAR, 1}}},
+      {0, FREED, {{SET, 1}, {CLEAR, 1}}},
+      {0, FREED, {{SET, 2}}},
+      {0, FREED, {{SET, 2}, {GET, 2}}},
+      // The way back is refused.
+      {XP, KEPT, {{CLEAR, 1}}},
+      {XP, KEPT, {{SET, 2}}},
+      {XP, KEPT, {{CLEAR, 2}}},
+      {0, KEPT, {{CLEAR, 1}}},
+      {0, KEPT, {{CLEAR, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    simulator firmware;
+    firmware.add(memory_protection(c.initial));
+    firmware.set_load_options(u"dtb=missing");
+    for (const auto& [call, first] : c.refused_from) {
+      firmware.calls.before(call, [=](int nth) { return nth >= first ? EFI_DEVICE_ERROR : EFI_SUCCESS; });
+    }
+    EXPECT_EQ(firmware.boot(), EFI_LOAD_ERROR);
+    EXPECT_EQ(firmware.held(), std::vector<std::string>(c.kept, "pages of 196608"));
+  }
+}
+
+TEST(Protection, AChangeThatFailedInTheMiddleIsUndoneToo) {
+  for (const auto& [call, reached] :
+       {std::pair{"SetMemoryAttributes", RO | XP}, {"ClearMemoryAttributes", RO}}) {
+    simulator firmware;
+    auto& pages = firmware.add(memory_protection(XP));
+    firmware.set_load_options(u"dtb=missing");
+    firmware.calls.before(call, [&](int nth) {
+      if (nth > 1) return EFI_SUCCESS;
+      pages.changed_pages[firmware.memory.taken_pages().at(0).start] = reached;
+      return EFI_OUT_OF_RESOURCES;
+    });
+    EXPECT_EQ(boot_and_judge(firmware), EFI_LOAD_ERROR);
+  }
+}
+
+TEST(Protection, IsUndoneForAKernelThatIsAllCode) {
+  simulator firmware;
+  const auto& pages = firmware.add(memory_protection(0));
+  prepare_image_for_execution(BASE, KERNEL_CODE_SIZE);
+  EXPECT_TRUE(restore_image_attributes());
+  EXPECT_EQ(pages.of(BASE, SIZE), 0U);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 namespace quarn::sim {
 namespace {
 
+constexpr auto NO_MAPPING = static_cast<EFI_STATUS>(0x8000000000000011);
+
 EFI_STATUS change_attributes(EFI_MEMORY_ATTRIBUTE_PROTOCOL* self, uint64_t base, uint64_t length,
                              uint64_t set, uint64_t clear) {
   if (EFI_STATUS status = current().enter(set != 0 ? "SetMemoryAttributes" : "ClearMemoryAttributes"))
@@ -12,7 +14,8 @@ EFI_STATUS change_attributes(EFI_MEMORY_ATTRIBUTE_PROTOCOL* self, uint64_t base,
   for (uint64_t page = base; page < base + length; page += EFI_PAGE_SIZE) {
     uint64_t& attributes = protection.changed_pages.try_emplace(page, protection.initial).first->second;
     attributes = (attributes | set) & ~clear;
-    require(attributes != 0, "no page is made both writable and executable");
+    require(attributes != 0 || protection.initial == 0,
+            "no page is both writable and executable, unless it was given so");
   }
   return EFI_SUCCESS;
 }
@@ -64,7 +67,10 @@ memory_protection::memory_protection(uint64_t initial) : initial(initial) {
   using protocol = EFI_MEMORY_ATTRIBUTE_PROTOCOL;
   GetMemoryAttributes = [](protocol* self, uint64_t base, uint64_t length, uint64_t* attributes) {
     if (EFI_STATUS status = current().enter("GetMemoryAttributes")) return status;
-    *attributes = static_cast<memory_protection*>(self)->of(base, length).value();
+    if (length == 0) return EFI_INVALID_PARAMETER;
+    const auto common = static_cast<memory_protection*>(self)->of(base, length);
+    if (!common) return NO_MAPPING;
+    *attributes = *common;
     return EFI_SUCCESS;
   };
   SetMemoryAttributes = [](protocol* self, uint64_t base, uint64_t length, uint64_t attributes) {

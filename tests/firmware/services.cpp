@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tests/firmware/simulator.h"
+#include "tests/firmware/devices.h"
 
 namespace quarn::sim {
 namespace {
+
+std::vector<EFI_HANDLE> handles_with(const EFI_GUID& guid) {
+  std::vector<EFI_HANDLE> found;
+  for (firmware_handle& handle : current().handles) {
+    if (handle.protocols.contains(bytes_of(guid))) found.push_back(&handle);
+  }
+  return found;
+}
 
 // Memory.
 
@@ -16,6 +24,11 @@ EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE how, EFI_MEMORY_TYPE type, uint64_t p
 }
 
 EFI_STATUS FreePages(uint64_t address, uint64_t pages) {
+  if (!handles_with(memory_protection::guid).empty()) {
+    const auto& protection = current().find<memory_protection>();
+    require(protection.of(address, pages * EFI_PAGE_SIZE) == protection.initial,
+            "pages are freed with the attributes that they were given with");
+  }
   current().memory.free_pages(address, pages);
   return current().enter(__func__);
 }
@@ -108,14 +121,6 @@ EFI_STATUS Stall(uint64_t microseconds) {
 }
 
 // Handles and protocols.
-
-std::vector<EFI_HANDLE> handles_with(const EFI_GUID& guid) {
-  std::vector<EFI_HANDLE> found;
-  for (firmware_handle& handle : current().handles) {
-    if (handle.protocols.contains(bytes_of(guid))) found.push_back(&handle);
-  }
-  return found;
-}
 
 EFI_STATUS HandleProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** protocol) {
   if (EFI_STATUS status = current().enter(__func__)) return status;
