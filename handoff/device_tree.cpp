@@ -39,6 +39,8 @@ bool copy_source(void* tree, const tree_source& source) {
     log_message(LOG_LEVEL_ERROR "ERROR: Truncated device tree! foo!\n");
     return false;
   }
+  // libfdt adds up the blocks' sizes in an int. Those of a larger tree can wrap, and then seem to fit.
+  if (fdt_totalsize(source.tree) > DEVICE_TREE_BUFFER_SIZE) return false;
   // libfdt would take the error from a reservation list without an end for its length, and copy that much.
   return fdt_num_mem_rsv(source.tree) >= 0 && fdt_open_into(source.tree, tree, DEVICE_TREE_BUFFER_SIZE) == 0;
 }

@@ -6,7 +6,12 @@
 namespace quarn::sim {
 namespace {
 
+const std::string UNABLE = error("Unable to construct new device tree.");
 const std::string SUMMARY = error("Failed to update FDT and exit boot services");
+
+// A sound header, but its two blocks overlap, and their sizes add up to more than an int holds.
+const std::string HUGE_TREE_HEADER = be32(0xD00DFEED) + be32(GiB + 64) + be32(64) + be32(64) + be32(40) +
+                                     be32(17) + be32(16) + be32(0) + be32(GiB) + be32(GiB) + zeros(24);
 
 property_map handed_over(const simulator& firmware, const char* path) {
   return properties_of(at_address(firmware.processor.entry->x[0]), path);
@@ -70,25 +75,46 @@ TEST(DeviceTree, TheSourcesBootargsAndSeedSurviveUnlessReplaced) {
 }
 
 TEST(DeviceTree, AFileThatIsNoUseFailsTheBoot) {
-  const std::string UNABLE = error("Unable to construct new device tree.");
   std::string endless_reservations = make_tree(zeros(200));
   endless_reservations.replace(16, 4, be32(endless_reservations.size() - 8));
-  const std::pair<std::optional<std::string>, std::string> cases[] = {
+  const struct {
+    std::optional<std::string> file;
+    std::string messages;
+    std::u16string more_options;
+  } cases[] = {
       {{}, error("Failed to open file: a") + error("Failed to load device tree!")},
       {"x", error("Device Tree header not valid!") + UNABLE},
       {make_tree("model").substr(0, 100), error("Truncated device tree! foo!") + UNABLE},
+      {HUGE_TREE_HEADER, error("Truncated device tree! foo!") + UNABLE},
       {make_tree(zeros(2 * MiB)), UNABLE},
       {make_tree(zeros(2 * MiB - 256)), UNABLE},  // It fits, but our properties do not.
+      {make_tree(zeros(2 * MiB - KiB)), UNABLE, std::u16string(KiB, ' ')},  // All but "bootargs" do.
       {endless_reservations, UNABLE},
   };
-  for (const auto& [file, messages] : cases) {
+  for (const auto& [file, messages, more_options] : cases) {
     simulator firmware;
-    firmware.set_load_options(u"dtb=a");
+    firmware.set_load_options(u"dtb=a" + more_options);
     firmware.add_table(TREE_TABLE, make_tree("no fallback"));
     auto& files = add_own_volume(firmware).files;
     if (file) files[u"a"] = *file;
     EXPECT_EQ(boot_and_judge(firmware), EFI_LOAD_ERROR);
     EXPECT_EQ(firmware.take_printed(), messages + SUMMARY);
+  }
+}
+
+TEST(DeviceTree, ASourceMayBeAsLargeAsTheBufferAndNoLarger) {
+  std::string padded = make_tree("padded");
+  padded.replace(4, 4, be32(2 * MiB)).resize(2 * MiB);
+  for (const auto& [table, messages] : {std::pair{padded, ""s}, {HUGE_TREE_HEADER, UNABLE + SUMMARY}}) {
+    simulator firmware;
+    // In RAM: at the distant address of a pool, libfdt happens to refuse the huge tree by itself.
+    uint64_t address = RAM_START;
+    ASSERT_EQ(firmware.memory.allocate_pages(AllocateAddress, EfiACPIReclaimMemory, 512, address),
+              EFI_SUCCESS);
+    std::ranges::copy(table, at_address<char>(address));
+    firmware.set_table(TREE_TABLE, at_address(address));
+    EXPECT_EQ(firmware.boot(), messages.empty() ? EFI_SUCCESS : EFI_LOAD_ERROR);
+    EXPECT_EQ(firmware.take_printed(), messages);
   }
 }
 
