@@ -76,6 +76,14 @@ TEST(Pages, KeepToTheirLimits) {
   }
 }
 
+TEST(Pages, ASizeThatWrapsOnlyWithTheAlignmentsSlackIsRefused) {
+  simulator firmware;
+  uint64_t address;
+  EXPECT_EQ(alloc_aligned_pages_below(UINT64_MAX - 0xFFFF, address, ANY_ADDRESS, 2 * MiB, EfiLoaderData),
+            EFI_OUT_OF_RESOURCES);
+  EXPECT_THAT(firmware.held(), IsEmpty());
+}
+
 // A region with this many slots for 16 MiB.
 region with_slots(uint64_t start, uint64_t slots, uint64_t attributes = 0) {
   return {start, 16 * MiB + (slots - 1) * 64 * KiB, attributes};

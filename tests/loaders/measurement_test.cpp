@@ -117,11 +117,17 @@ TEST(EventLog, ItsBoundsDecideWhetherItIsPublished) {
   }
 }
 
-TEST(EventLog, FinalEventsCountUpToOneThatDoesNotParse) {
-  for (const auto [count, size] : {std::pair{3UL, FIRST.size()}, {0, 0}, {0x80000001, 0}}) {
+TEST(EventLog, FinalEventsCountUpToOneThatDoesNotParseOrFit) {
+  const std::tuple<uint64_t, std::string, size_t> cases[] = {
+      {3, FIRST + agile_event("", 13, 0x0C) + LAST, FIRST.size()},
+      {2, FIRST + patched(LAST, 68, u32(UINT32_MAX - 100)), FIRST.size()},  // Only the sum passes 32 bits.
+      {0, FIRST, 0},
+      {0x80000001, FIRST, 0},
+  };
+  for (const auto& [count, events, size] : cases) {
     simulator firmware;
     firmware.add<tpm>().set_log(2, {HEADER});
-    firmware.add_table(TPM_FINAL_EVENTS, u64(1) + u64(count) + FIRST + agile_event("", 13, 0x0C) + LAST);
+    firmware.add_table(TPM_FINAL_EVENTS, u64(1) + u64(count) + events);
     EXPECT_EQ(published(firmware), log_table(2, HEADER, size));
   }
 }
