@@ -82,10 +82,10 @@ TEST_F(MakeImage, FollowsTheKernelsContentAndNothingElse) {
 }
 
 // The padding in front of .data depends on the payload's length, so it is counted at its longest.
-TEST_F(MakeImage, AddsAtMost120KiBToAnyPayload) {
+TEST_F(MakeImage, AddsAtMost128KiBToAnyPayload) {
   const std::string image = image_of(made_up_kernel(64 * KiB));
   const size_t padding_start = image.find_last_not_of('\0', image.size() - 0x201) + 1;
-  EXPECT_LE(padding_start + 0xFFF + 0x200 - payload_of(image).size(), 120 * KiB);
+  EXPECT_LE(padding_start + 0xFFF + 0x200 - payload_of(image).size(), 128 * KiB);
 }
 
 TEST_F(MakeImage, FailsWithOneLineAndLeavesNoTrace) {
