@@ -1,4 +1,7 @@
 // Any bytes as the "dtb=" file of a whole boot.
+//
+// This runs on the host's libfdt. Debian 12's, 1.6.1, loops on a property of length 0xFFFFFFF4, which shows
+// as a timeout inside fdt_next_tag. The image's 1.7.2 refuses that property.
 #include "tests/firmware/storage.h"
 #include "tests/firmware/tree.h"
 #include "tests/firmware/verdict.h"
